@@ -63,11 +63,38 @@ TEST_F(CatalogueAddressTest, ALinkThatNamesNoServerOrAPasswordIsRefusedWithTheRe
         FileWith(QStringLiteral("leer.plx"), "[Periolex-Serverkatalog]\n"));
     EXPECT_TRUE(empty.GetError().contains(QStringLiteral("keine Serververbindung")))
         << empty.GetError().toStdString();
-    const CatalogueAddress secret = CatalogueAddress::Resolve(
-        FileWith(QStringLiteral("geheim.plx"),
-                 "[Periolex-Serverkatalog]\npostgresql://ich:geheim@server/team\n"));
-    EXPECT_TRUE(secret.GetError().contains(QStringLiteral("Kennwort")))
-        << secret.GetError().toStdString();
+    // However libpq would find the password in it.
+    for (const char* connection : {
+             "postgresql://ich:geheim@server/team",
+             "postgresql://server/team?password=geheim",
+             "postgresql://server/team?%70assword=geheim",
+             "postgresql://server/team?passw%6Frd=geheim",
+             "postgresql://server/team?sslmode=disable&%70%61%73%73%77%6F%72%64=geheim",
+             "service=team password=geheim",
+         }) {
+        const CatalogueAddress secret = CatalogueAddress::Resolve(FileWith(
+            QStringLiteral("geheim.plx"), QByteArray("[Periolex-Serverkatalog]\n") + connection));
+        EXPECT_TRUE(secret.GetError().contains(QStringLiteral("Kennwort")))
+            << connection << ": " << secret.GetError().toStdString();
+    }
+}
+
+// A link is written from what libpq reads in the connection, so no spelling of a password
+// reaches the file, and the link opens again.
+TEST_F(CatalogueAddressTest, ALinkIsWrittenWithoutThePassword) {
+    for (const char* connection : {
+             "postgresql://ich:geheim@server/team",
+             "postgresql://ich@server/team?password=geheim",
+             "postgresql://ich@server/team?%70assword=geheim",
+             "postgresql://ich@server/team?passw%6Frd=geheim",
+         }) {
+        const QString text = CatalogueLink::Text(QString::fromLatin1(connection));
+        EXPECT_FALSE(text.contains(QStringLiteral("geheim"))) << text.toStdString();
+        const CatalogueAddress address =
+            CatalogueAddress::Resolve(FileWith(QStringLiteral("Team.plx"), text.toUtf8()));
+        EXPECT_TRUE(address.GetError().isEmpty()) << address.GetError().toStdString();
+        EXPECT_EQ(address.GetConnection(), "postgresql://ich@server/team");
+    }
 }
 
 }  // namespace
